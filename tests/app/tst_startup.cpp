@@ -49,6 +49,13 @@ private slots:
     void helpAndVersionNeedNothingElse();
     void databaseOptionTakesOneFile();
 
+    void serverIsChosenByOptionThenFile_data();
+    void serverIsChosenByOptionThenFile();
+    void connectionFileHoldsOneUri_data();
+    void connectionFileHoldsOneUri();
+    void connectOptionTakesOneUri();
+    void serverConnectionStringKeepsTheUriWhole();
+
 private:
     QString makeDatabase(const QString& folder, const QString& password, const QString& extraSql = {});
 };
@@ -412,6 +419,111 @@ void TestStartup::databaseOptionTakesOneFile()
     };
     for (const QStringList& arguments : wrong)
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, chosenDatabase(arguments));
+}
+
+void TestStartup::serverIsChosenByOptionThenFile_data()
+{
+    QTest::addColumn<QString>("connFile");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("connect");
+    QTest::addColumn<QString>("server");
+    const QString file = QStringLiteral("postgresql://anna@crm.example.com/vornadel");
+    const QString option = QStringLiteral("postgresql://bob@other/sales");
+    QTest::newRow("nothing asked: the file") << QString() << QString() << QString() << QString();
+    QTest::newRow("connection file") << file << QString() << QString() << file;
+    QTest::newRow("--connect over the connection file") << file << QString() << option << option;
+    QTest::newRow("--database over the connection file") << file << QStringLiteral("/tmp/x.mdb") << QString()
+                                                          << QString();
+}
+
+void TestStartup::serverIsChosenByOptionThenFile()
+{
+    QFETCH(QString, connFile);
+    QFETCH(QString, database);
+    QFETCH(QString, connect);
+    QTemporaryDir dir;
+    if (!connFile.isEmpty()) {
+        QFile f(dir.filePath(QStringLiteral("Vornadel.conn")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("# the team's server\n\n" + connFile.toUtf8() + "\n");
+    }
+    for (const Layout layout : {Layout::BuildFolder, Layout::Package}) {
+        const Places places = programPlaces(layout, dir.path(), dir.filePath(QStringLiteral("data")), database, connect);
+        QTEST(places.server, "server");
+        if (!places.server.isEmpty())
+            QVERIFY(!places.offerNewDatabase);
+    }
+}
+
+void TestStartup::connectionFileHoldsOneUri_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("comments and blanks around it")
+        << QByteArray("  # where the team keeps its accounts\r\n\n  postgres://h/db?sslmode=verify-full  \n#\n")
+        << QStringLiteral("postgres://h/db?sslmode=verify-full") << QString();
+    QTest::newRow("only comments: the file") << QByteArray("# postgresql://h/db\n\n") << QString() << QString();
+    QTest::newRow("empty: the file") << QByteArray() << QString() << QString();
+    QTest::newRow("not a URI") << QByteArray("host=h dbname=db\n") << QString() << QStringLiteral("Line 1 of");
+    QTest::newRow("a path") << QByteArray("\n/srv/Vornadel.mdb\n") << QString() << QStringLiteral("Line 2 of");
+    QTest::newRow("two URIs") << QByteArray("postgresql://a/db\n# b\npostgresql://b/db\n") << QString()
+                              << QStringLiteral("more than one connection URI (lines 1 and 3)");
+}
+
+void TestStartup::connectionFileHoldsOneUri()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Vornadel.conn"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    if (error.isEmpty()) {
+        QTEST(serverInFile(path), "uri");
+        return;
+    }
+    try {
+        programPlaces(Layout::BuildFolder, dir.path(), {}, {});
+        QFAIL("a faulty connection file was taken");
+    } catch (const std::invalid_argument& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(error) && text.contains(path), qPrintable(text));
+    }
+    // A file named on the command line does not read the connection file at all.
+    QCOMPARE(programPlaces(Layout::BuildFolder, dir.path(), {}, QStringLiteral("/tmp/x.mdb")).server, QString());
+}
+
+void TestStartup::connectOptionTakesOneUri()
+{
+    const QString uri = QStringLiteral("postgresql://anna@crm.example.com/vornadel?sslmode=verify-full");
+    QCOMPARE(chosenServer({QStringLiteral("vornadel")}), QString());
+    QCOMPARE(chosenServer({QStringLiteral("vornadel"), QStringLiteral("--connect"), uri}), uri);
+    QCOMPARE(chosenDatabase({QStringLiteral("vornadel"), QStringLiteral("--connect"), uri}), QString());
+    const QList<QStringList> wrong{
+        {QStringLiteral("vornadel"), QStringLiteral("--connect")},
+        {QStringLiteral("vornadel"), QStringLiteral("--connect= ")},
+        {QStringLiteral("vornadel"), QStringLiteral("--connect"), QStringLiteral("host=h dbname=db")},
+        {QStringLiteral("vornadel"), QStringLiteral("--connect"), uri, QStringLiteral("--database"), QStringLiteral("x.mdb")},
+    };
+    for (const QStringList& arguments : wrong)
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, chosenServer(arguments));
+}
+
+void TestStartup::serverConnectionStringKeepsTheUriWhole()
+{
+    // Quotes, semicolons and blanks in a URI's options or a password must not end the value.
+    const QString uri = QStringLiteral("postgresql://h/db?application_name=a%3Bb&options=-c%20x%3D\"1\";x");
+    const QString password = QStringLiteral("p\"; Provider=SQLCipher;");
+    const ConnectionParams p = ConnectionParams::parse(ServerConnectionString(uri, password));
+    QCOMPARE(p.provider, QStringLiteral("PostgreSQL"));
+    QCOMPARE(p.dataSource, uri);
+    QCOMPARE(p.password, password);
+    QCOMPARE(ConnectionParams::parse(ServerConnectionString(uri)).password, QString());
+    QCOMPARE(ServerShownName(QStringLiteral("postgresql://anna:secret@crm.example.com:5433/vornadel?sslmode=require")),
+             QStringLiteral("anna@crm.example.com/vornadel"));
 }
 
 QTEST_MAIN(TestStartup)
